@@ -5,6 +5,20 @@
 
 namespace vorlen::provision {
 
+std::string JournalShown(const Options& options) {
+    std::string where = options.journal.empty() ? DefaultJournalFile() : options.journal;
+    // A connection URI may carry a password: "postgresql://user:password@host".
+    const std::size_t scheme = where.find("://");
+    const std::size_t at = where.find('@');
+    if (scheme != std::string::npos && at != std::string::npos) {
+        const std::size_t colon = where.find(':', scheme + 3);
+        if (colon < at) {
+            where.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    return Printable(where);
+}
+
 std::optional<std::unique_ptr<Journal>> ChosenJournal(const Options& options,
                                                       const Streams& streams) {
     if (options.noJournal) {
@@ -20,7 +34,7 @@ std::optional<std::unique_ptr<Journal>> ChosenJournal(const Options& options,
             return std::unique_ptr<Journal>();
         }
         streams.err << Say(text::kJournalFailed, options.LanguageIndex(),
-                           {.port = where, .detail = Printable(failure)})
+                           {.port = JournalShown(options), .detail = Printable(failure)})
                     << std::endl;
         return std::nullopt;
     }
@@ -33,7 +47,8 @@ int PrintHistory(const Options& options, const Streams& streams) {
     if (!journal || !*journal) {
         if (journal) {
             streams.err << Say(text::kJournalFailed, language,
-                               {.detail = Say(text::kNoJournalHere, language)})
+                               {.port = JournalShown(options),
+                                .detail = Say(text::kNoJournalHere, language)})
                         << std::endl;
         }
         return kBadInput;
@@ -41,7 +56,8 @@ int PrintHistory(const Options& options, const Streams& streams) {
     std::vector<JournalEntry> rows;
     if (!(*journal)->Newest(kHistoryRows, *options.history, rows)) {
         streams.err << Say(text::kJournalFailed, language,
-                           {.port = options.journal, .detail = (*journal)->LastError()})
+                           {.port = JournalShown(options),
+                            .detail = Printable((*journal)->LastError())})
                     << std::endl;
         return kSomeFailed;
     }
