@@ -1,0 +1,75 @@
+#include "provision/actions.h"
+#include "fleet/journal/history.h"
+#include "fleet/printable.h"
+#include "provision/run.h"
+#include "fleet/tool_texts.h"
+
+namespace vorlen::fleet {
+
+std::string JournalShown(const Options& options) {
+    std::string where = options.journal.empty() ? DefaultJournalFile() : options.journal;
+    // A connection URI may carry a password: "postgresql://user:password@host".
+    const std::size_t scheme = where.find("://");
+    const std::size_t at = where.find('@');
+    if (scheme != std::string::npos && at != std::string::npos) {
+        const std::size_t colon = where.find(':', scheme + 3);
+        if (colon < at) {
+            where.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    return Printable(where);
+}
+
+std::optional<std::unique_ptr<Journal>> ChosenJournal(const Options& options,
+                                                      const Streams& streams) {
+    if (options.noJournal) {
+        return std::unique_ptr<Journal>();
+    }
+    const std::string where = options.journal.empty() ? DefaultJournalFile() : options.journal;
+    std::string failure;
+    std::unique_ptr<Journal> journal =
+        where.empty() ? nullptr : OpenJournal(where, failure);
+    if (!journal) {
+        // A build without a journal runs without one unless one is asked for.
+        if (where.empty() && options.journal.empty()) {
+            return std::unique_ptr<Journal>();
+        }
+        streams.err << Say(text::kJournalFailed, options.LanguageIndex(),
+                           {.port = JournalShown(options), .detail = Printable(failure)})
+                    << std::endl;
+        return std::nullopt;
+    }
+    return journal;
+}
+
+int PrintHistory(const Options& options, const Streams& streams) {
+    const int language = options.LanguageIndex();
+    std::optional<std::unique_ptr<Journal>> journal = ChosenJournal(options, streams);
+    if (!journal || !*journal) {
+        if (journal) {
+            streams.err << Say(text::kJournalFailed, language,
+                               {.port = JournalShown(options),
+                                .detail = Say(text::kNoJournalHere, language)})
+                        << std::endl;
+        }
+        return kBadInput;
+    }
+    std::vector<JournalEntry> rows;
+    if (!(*journal)->Newest(kHistoryRows, *options.history, rows)) {
+        streams.err << Say(text::kJournalFailed, language,
+                           {.port = JournalShown(options),
+                            .detail = Printable((*journal)->LastError())})
+                    << std::endl;
+        return kSomeFailed;
+    }
+    if (options.csv) {
+        PrintHistoryCsv(rows, streams.out);
+    } else if (rows.empty()) {
+        streams.out << Say(text::kNoHistory, language) << std::endl;
+    } else {
+        PrintHistoryTable(rows, streams.out);
+    }
+    return kAllPassed;
+}
+
+}  // namespace vorlen::fleet
