@@ -1,5 +1,6 @@
 #include "provision/actions.h"
 #include "fleet/journal/history.h"
+#include "fleet/hidden_password.h"
 #include "fleet/printable.h"
 #include "provision/run.h"
 #include "fleet/tool_texts.h"
@@ -7,17 +8,13 @@
 namespace vorlen::fleet {
 
 std::string JournalShown(const Options& options) {
-    std::string where = options.journal.empty() ? DefaultJournalFile() : options.journal;
-    // A connection URI may carry a password: "postgresql://user:password@host".
-    const std::size_t scheme = where.find("://");
-    const std::size_t at = where.find('@');
-    if (scheme != std::string::npos && at != std::string::npos) {
-        const std::size_t colon = where.find(':', scheme + 3);
-        if (colon < at) {
-            where.replace(colon + 1, at - colon - 1, "***");
-        }
-    }
-    return Printable(where);
+    return Printable(
+        WithoutPasswords(options.journal.empty() ? DefaultJournalFile() : options.journal));
+}
+
+// The database's own message may quote the connection text it was given.
+std::string JournalFailureShown(const std::string& failure) {
+    return Printable(WithoutPasswords(failure));
 }
 
 std::optional<std::unique_ptr<Journal>> ChosenJournal(const Options& options,
@@ -35,7 +32,7 @@ std::optional<std::unique_ptr<Journal>> ChosenJournal(const Options& options,
             return std::unique_ptr<Journal>();
         }
         streams.err << Say(text::kJournalFailed, options.LanguageIndex(),
-                           {.port = JournalShown(options), .detail = Printable(failure)})
+                           {.port = JournalShown(options), .detail = JournalFailureShown(failure)})
                     << std::endl;
         return std::nullopt;
     }
@@ -58,7 +55,7 @@ int PrintHistory(const Options& options, const Streams& streams) {
     if (!(*journal)->Newest(kHistoryRows, *options.history, rows)) {
         streams.err << Say(text::kJournalFailed, language,
                            {.port = JournalShown(options),
-                            .detail = Printable((*journal)->LastError())})
+                            .detail = JournalFailureShown((*journal)->LastError())})
                     << std::endl;
         return kSomeFailed;
     }
