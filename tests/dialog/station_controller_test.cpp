@@ -89,6 +89,8 @@ public:
         }
     }
 
+    void Type(int id, const std::string& text) { texts[id] = text; }
+
     void Tick(const std::string& name) {
         for (SlotChoice& choice : choices) {
             choice.ticked = choice.ticked || choice.name == name;
@@ -133,7 +135,7 @@ protected:
             }
         };
         services.formPort = [] { return std::string(); };
-        services.openJournal = [](std::string& failure) {
+        services.openJournal = [](const std::string&, std::string& failure) {
             failure.clear();
             return std::unique_ptr<Journal>();
         };
@@ -339,13 +341,110 @@ TEST(StationSounds, OneSoundPerOutcomeByWhetherItPassed) {
     }
 }
 
-// The sound switch is on at the first run, and in the form's language.
-TEST_F(StationControllerTest, TheSoundSwitchIsOnAtFirst) {
-    StationController controller(window, Services());
+// The platform's settings store, as a map; a store that refuses writes
+// says why.
+class MapStore : public SettingsStore {
+public:
+    std::optional<std::string> Read(const std::string& key) const override {
+        const auto found = values.find(key);
+        return found != values.end() ? std::optional(found->second) : std::nullopt;
+    }
+    std::string Write(const std::string& key, const std::string& value) override {
+        if (!refusal.empty()) {
+            return refusal;
+        }
+        values[key] = value;
+        return "";
+    }
+    std::map<std::string, std::string> values;
+    std::string refusal;
+};
+
+// At first the fields are empty and the sound on; what the operator started
+// with is there at the next run (a new controller on the same store), the
+// sound switch as last left, and the journal opened where the field says.
+TEST_F(StationControllerTest, TheFieldsAndTheSoundSwitchAreKeptForTheNextRun) {
+    const auto store = std::make_shared<MapStore>();
+    std::vector<std::string> opened;
+    StationServices services = Services();
+    services.settings = store;
+    services.openJournal = [&opened](const std::string& where, std::string& failure) {
+        opened.push_back(where);
+        failure.clear();
+        return std::unique_ptr<Journal>();
+    };
+    {
+        StationController controller(window, services);
+        controller.Restore();
+        controller.SetLanguage(vorlen::kChinese);
+        EXPECT_TRUE(window.IsChecked(kStationSound));
+        EXPECT_EQ(window.texts[kStationSound], "结果提示音");
+        EXPECT_EQ(window.texts[kStationName], "");
+        controller.Show();
+        window.Tick(ports[0]);
+        window.Type(kStationName, "bench-3");
+        window.Type(kStationOperator, "李");
+        window.Type(kStationJournalWhere, "postgresql://line@db.example/fleet");
+        controller.Press(kStationStart);
+        ASSERT_TRUE(controller.Running()) << (window.messages.empty() ? "" : window.messages[0]);
+        window.SetChecked(kStationSound, false);
+        controller.Press(kStationSound);
+        controller.Close();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"postgresql://line@db.example/fleet"});
+    RecordingStationWindow next;
+    StationController controller(next, services);
     controller.Restore();
-    controller.SetLanguage(vorlen::kChinese);
-    EXPECT_TRUE(window.IsChecked(kStationSound));
-    EXPECT_EQ(window.texts[kStationSound], "结果提示音");
+    EXPECT_EQ(next.texts[kStationName], "bench-3");
+    EXPECT_EQ(next.texts[kStationOperator], "李");
+    EXPECT_EQ(next.texts[kStationJournalWhere], "postgresql://line@db.example/fleet");
+    EXPECT_FALSE(next.IsChecked(kStationSound));
+    EXPECT_TRUE(window.messages.empty());
+
+    store->refusal = "Vorlen.conf cannot be written";
+    next.SetChecked(kStationSound, true);
+    controller.Press(kStationSound);
+    ASSERT_EQ(next.messages.size(), 1u);
+    EXPECT_NE(next.messages[0].find("Vorlen.conf cannot be written"), std::string::npos);
+}
+
+// Wherever a PostgreSQL journal's password is written, the settings store
+// never gets it: the journal field is not kept (the one kept before stays),
+// the operator is told to use libpq's password file, and the station runs
+// with it all the same; the journal line never shows it.
+TEST_F(StationControllerTest, AJournalPasswordIsNeverKept) {
+    const char* withPasswords[] = {
+        "postgresql://line:s3cret@db.example/fleet",
+        "postgres://line@db.example/fleet?password=s3cret",
+        "host=db.example dbname=fleet password=s3cret",
+    };
+    for (const char* where : withPasswords) {
+        SCOPED_TRACE(where);
+        const auto store = std::make_shared<MapStore>();
+        store->values["journal"] = "/srv/fleet.sqlite";
+        StationServices services = Services();
+        services.settings = store;
+        RecordingStationWindow shown;
+        shown.texts[kStationProfile] = window.texts[kStationProfile];
+        StationController controller(shown, std::move(services));
+        controller.SetLanguage(vorlen::kEnglish);
+        controller.Restore();
+        controller.Show();
+        shown.Tick(ports[0]);
+        shown.Type(kStationOperator, "Li");
+        shown.Type(kStationJournalWhere, where);
+        controller.Press(kStationStart);
+        EXPECT_TRUE(controller.Running());
+        EXPECT_EQ(store->values["journal"], "/srv/fleet.sqlite");
+        EXPECT_EQ(store->values["operator"], "Li");
+        ASSERT_EQ(shown.messages.size(), 1u);
+        EXPECT_NE(shown.messages[0].find("~/.pgpass"), std::string::npos) << shown.messages[0];
+        for (const auto& [key, value] : store->values) {
+            EXPECT_EQ(value.find("s3cret"), std::string::npos) << key;
+        }
+        EXPECT_EQ(shown.texts[kStationJournal].find("s3cret"), std::string::npos);
+        controller.Close();
+    }
 }
 
 // Screen pixels, gap 8: the columns that give the largest tiles, whatever
@@ -460,7 +559,8 @@ TEST_F(StationControllerTest, TheJournalLineTellsOfAJournalThatTakesNoRowsInRed)
     for (const auto& state : cases) {
         SCOPED_TRACE(state.said);
         StationServices services = Services();
-        services.openJournal = [&state](std::string&) -> std::unique_ptr<Journal> {
+        services.openJournal = [&state](const std::string&,
+                                        std::string&) -> std::unique_ptr<Journal> {
             return std::make_unique<JournalInState>(state.health);
         };
         StationController controller(window, std::move(services));
