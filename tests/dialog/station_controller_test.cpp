@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "sim/fleet_profile.h"
@@ -29,6 +30,18 @@ public:
     }
     void Enable(int id, bool enable) override { enabled[id] = enable; }
     void ShowFault(int id, bool fault) override { faults[id] = fault; }
+    bool IsChecked(int id) const override { return checked.contains(id); }
+    void SetChecked(int id, bool on) override {
+        if (on) {
+            checked.insert(id);
+        } else {
+            checked.erase(id);
+        }
+    }
+    std::string PlaySound(StationSound sound) override {
+        sounds.push_back(sound);
+        return "";
+    }
     void ShowSlotChoices(const std::vector<SlotChoice>& shown) override { choices = shown; }
     std::vector<std::string> TickedSlots() const override {
         std::vector<std::string> ticked;
@@ -76,6 +89,8 @@ public:
         }
     }
 
+    void Type(int id, const std::string& text) { texts[id] = text; }
+
     void Tick(const std::string& name) {
         for (SlotChoice& choice : choices) {
             choice.ticked = choice.ticked || choice.name == name;
@@ -85,6 +100,8 @@ public:
     std::map<int, std::string> texts;
     std::map<int, bool> enabled;
     std::map<int, bool> faults;
+    std::set<int> checked;
+    std::vector<StationSound> sounds;
     std::vector<SlotChoice> choices;
     std::vector<Tile> tiles;
     int tileUpdates = 0;
@@ -118,7 +135,7 @@ protected:
             }
         };
         services.formPort = [] { return std::string(); };
-        services.openJournal = [](std::string& failure) {
+        services.openJournal = [](const std::string&, std::string& failure) {
             failure.clear();
             return std::unique_ptr<Journal>();
         };
@@ -179,6 +196,38 @@ TEST_F(StationControllerTest, EveryShowingListsThePortsOfThatMomentKeepingTheTic
     EXPECT_EQ(window.choices.size(), 2u);
     EXPECT_FALSE(window.enabled[kStationStart]);
     EXPECT_TRUE(window.enabled[kStationStop]);
+}
+
+// A station has room for 16 tiles, and a Retry button each: a 17th slot is
+// refused at Start, nothing runs; a press of a Retry button no tile offers
+// does nothing.
+TEST_F(StationControllerTest, StartRefusesMoreSlotsThanTheWindowHasTilesFor) {
+    ports.clear();
+    for (int i = 0; i < 17; ++i) {
+        ports.push_back("/dev/ttyUSB" + std::to_string(i));
+    }
+    StationController controller(window, Services());
+    controller.SetLanguage(vorlen::kEnglish);
+    controller.Show();
+    for (const std::string& port : ports) {
+        window.Tick(port);
+    }
+    controller.Press(kStationStart);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0], "Tick at most 16 slots: the window has room for no more tiles.");
+    EXPECT_FALSE(controller.Running());
+    EXPECT_TRUE(window.tiles.empty());
+
+    window.choices.pop_back();
+    controller.Press(kStationStart);
+    ASSERT_TRUE(controller.Running());
+    EXPECT_EQ(window.tiles.size(), 16u);
+    controller.Press(kStationFirstRetry);
+    controller.Press(kStationFirstRetry + 15);
+    EXPECT_EQ(window.messages.size(), 1u);
+    EXPECT_TRUE(std::all_of(window.tiles.begin(), window.tiles.end(),
+                            [](const Tile& tile) { return tile.retry.empty(); }));
+    controller.Close();
 }
 
 // The counters line reads the same in the window and on vorlen-provision's
@@ -249,6 +298,156 @@ TEST_F(StationControllerTest, CallsQueuedWhenTheControllerGoesAreDropped) {
     EXPECT_EQ(window.tileUpdates, before);
 }
 
+// One sound per tracker, when its outcome comes in: short for done or
+// unchanged, the other for every failure; none while the slot works or
+// waits, and none again while the outcome stays.
+TEST(StationSounds, OneSoundPerOutcomeByWhetherItPassed) {
+    const auto outcome = [](Result result) {
+        Outcome made;
+        made.result = result;
+        return std::optional<Outcome>(made);
+    };
+    const auto state = [](SlotPhase phase, std::optional<Outcome> last) {
+        SlotState made;
+        made.phase = phase;
+        made.last = std::move(last);
+        return made;
+    };
+    const struct {
+        const char* what;
+        SlotState before, now;
+        std::optional<StationSound> sound;
+    } cases[] = {
+        {"done", state(SlotPhase::Verifying, {}), state(SlotPhase::Finished, outcome(Result::Done)),
+         StationSound::Passed},
+        {"unchanged", state(SlotPhase::Identifying, {}),
+         state(SlotPhase::Finished, outcome(Result::Unchanged)), StationSound::Passed},
+        {"step failed", state(SlotPhase::Setting, {}),
+         state(SlotPhase::Finished, outcome(Result::StepFailed)), StationSound::Failed},
+        {"not listed", state(SlotPhase::Identifying, outcome(Result::Done)),
+         state(SlotPhase::Finished, outcome(Result::NotListed)), StationSound::Failed},
+        {"differs", state(SlotPhase::Verifying, {}),
+         state(SlotPhase::Finished, outcome(Result::Differs)), StationSound::Failed},
+        {"the outcome stays", state(SlotPhase::Finished, outcome(Result::Done)),
+         state(SlotPhase::Finished, outcome(Result::Done)), std::nullopt},
+        {"working", state(SlotPhase::Identifying, {}), state(SlotPhase::Setting, {}),
+         std::nullopt},
+        {"port gone after an outcome", state(SlotPhase::Finished, outcome(Result::Done)),
+         state(SlotPhase::WaitingForPort, outcome(Result::Done)), std::nullopt},
+        {"stopped", state(SlotPhase::Finished, outcome(Result::StepFailed)),
+         state(SlotPhase::Stopped, outcome(Result::StepFailed)), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SoundFor(c.before, c.now), c.sound) << c.what;
+    }
+}
+
+// The platform's settings store, as a map; a store that refuses writes
+// says why.
+class MapStore : public SettingsStore {
+public:
+    std::optional<std::string> Read(const std::string& key) const override {
+        const auto found = values.find(key);
+        return found != values.end() ? std::optional(found->second) : std::nullopt;
+    }
+    std::string Write(const std::string& key, const std::string& value) override {
+        if (!refusal.empty()) {
+            return refusal;
+        }
+        values[key] = value;
+        return "";
+    }
+    std::map<std::string, std::string> values;
+    std::string refusal;
+};
+
+// At first the fields are empty and the sound on; what the operator started
+// with is there at the next run (a new controller on the same store), the
+// sound switch as last left, and the journal opened where the field says.
+TEST_F(StationControllerTest, TheFieldsAndTheSoundSwitchAreKeptForTheNextRun) {
+    const auto store = std::make_shared<MapStore>();
+    std::vector<std::string> opened;
+    StationServices services = Services();
+    services.settings = store;
+    services.openJournal = [&opened](const std::string& where, std::string& failure) {
+        opened.push_back(where);
+        failure.clear();
+        return std::unique_ptr<Journal>();
+    };
+    {
+        StationController controller(window, services);
+        controller.Restore();
+        controller.SetLanguage(vorlen::kChinese);
+        EXPECT_TRUE(window.IsChecked(kStationSound));
+        EXPECT_EQ(window.texts[kStationSound], "结果提示音");
+        EXPECT_EQ(window.texts[kStationName], "");
+        controller.Show();
+        window.Tick(ports[0]);
+        window.Type(kStationName, "bench-3");
+        window.Type(kStationOperator, "李");
+        window.Type(kStationJournalWhere, "postgresql://line@db.example/fleet");
+        controller.Press(kStationStart);
+        ASSERT_TRUE(controller.Running()) << (window.messages.empty() ? "" : window.messages[0]);
+        window.SetChecked(kStationSound, false);
+        controller.Press(kStationSound);
+        controller.Close();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"postgresql://line@db.example/fleet"});
+    RecordingStationWindow next;
+    StationController controller(next, services);
+    controller.Restore();
+    EXPECT_EQ(next.texts[kStationName], "bench-3");
+    EXPECT_EQ(next.texts[kStationOperator], "李");
+    EXPECT_EQ(next.texts[kStationJournalWhere], "postgresql://line@db.example/fleet");
+    EXPECT_FALSE(next.IsChecked(kStationSound));
+    EXPECT_TRUE(window.messages.empty());
+
+    store->refusal = "Vorlen.conf cannot be written";
+    next.SetChecked(kStationSound, true);
+    controller.Press(kStationSound);
+    ASSERT_EQ(next.messages.size(), 1u);
+    EXPECT_NE(next.messages[0].find("Vorlen.conf cannot be written"), std::string::npos);
+}
+
+// Wherever a PostgreSQL journal's password is written, the settings store
+// never gets it: the journal field is not kept (the one kept before stays),
+// the operator is told to use libpq's password file, and the station runs
+// with it all the same; the journal line never shows it.
+TEST_F(StationControllerTest, AJournalPasswordIsNeverKept) {
+    const char* withPasswords[] = {
+        "postgresql://line:s3cret@db.example/fleet",
+        "postgres://line@db.example/fleet?password=s3cret",
+        "host=db.example dbname=fleet password=s3cret",
+    };
+    for (const char* where : withPasswords) {
+        SCOPED_TRACE(where);
+        const auto store = std::make_shared<MapStore>();
+        store->values["journal"] = "/srv/fleet.sqlite";
+        StationServices services = Services();
+        services.settings = store;
+        RecordingStationWindow shown;
+        shown.texts[kStationProfile] = window.texts[kStationProfile];
+        StationController controller(shown, std::move(services));
+        controller.SetLanguage(vorlen::kEnglish);
+        controller.Restore();
+        controller.Show();
+        shown.Tick(ports[0]);
+        shown.Type(kStationOperator, "Li");
+        shown.Type(kStationJournalWhere, where);
+        controller.Press(kStationStart);
+        EXPECT_TRUE(controller.Running());
+        EXPECT_EQ(store->values["journal"], "/srv/fleet.sqlite");
+        EXPECT_EQ(store->values["operator"], "Li");
+        ASSERT_EQ(shown.messages.size(), 1u);
+        EXPECT_NE(shown.messages[0].find("~/.pgpass"), std::string::npos) << shown.messages[0];
+        for (const auto& [key, value] : store->values) {
+            EXPECT_EQ(value.find("s3cret"), std::string::npos) << key;
+        }
+        EXPECT_EQ(shown.texts[kStationJournal].find("s3cret"), std::string::npos);
+        controller.Close();
+    }
+}
+
 // Screen pixels, gap 8: the columns that give the largest tiles, whatever
 // the window's shape, and every tile inside the area and no taller than wide.
 TEST(StationLook, TheTileGridGivesTheLargestTilesThatFit) {
@@ -270,6 +469,63 @@ TEST(StationLook, TheTileGridGivesTheLargestTilesThatFit) {
         EXPECT_GT(grid.height, 0);
     }
     EXPECT_EQ(TileGridFor(0, 600, 400, 8).width, 0);
+}
+
+// Placed in an area off the window's corner, at every count of slots a
+// station may have: each tile whole inside the area, none over another,
+// none empty, so that no tile hides behind a scroll bar or its neighbour.
+TEST(StationLook, EveryTileIsPlacedInsideTheAreaAndApartFromTheOthers) {
+    const TileRect areas[] = {{360, 80, 600, 480}, {200, 40, 1700, 900}, {10, 10, 300, 700}};
+    for (const TileRect& area : areas) {
+        for (const int count : {1, 3, 8, 16}) {
+            SCOPED_TRACE(::testing::Message() << count << " tiles in " << area.width << "x"
+                                              << area.height);
+            const std::vector<TileRect> places = TilePlaces(count, area, 8);
+            ASSERT_EQ(places.size(), static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const TileRect& tile = places[i];
+                EXPECT_GE(tile.x, area.x);
+                EXPECT_GE(tile.y, area.y);
+                EXPECT_LE(tile.x + tile.width, area.x + area.width);
+                EXPECT_LE(tile.y + tile.height, area.y + area.height);
+                EXPECT_GT(tile.width, 0);
+                EXPECT_GT(tile.height, 0);
+                for (std::size_t j = 0; j < i; ++j) {
+                    const TileRect& other = places[j];
+                    const bool apart = tile.x >= other.x + other.width ||
+                                       other.x >= tile.x + tile.width ||
+                                       tile.y >= other.y + other.height ||
+                                       other.y >= tile.y + tile.height;
+                    EXPECT_TRUE(apart) << "tiles " << j << " and " << i;
+                }
+            }
+        }
+    }
+}
+
+// A tile's lines shrink for all of them (the outcome on two lines) and the
+// Retry row to fit its height, not at all in a large tile, and never to
+// nothing.
+TEST(StationLook, TheTilesLinesShrinkToFitTheirTile) {
+    const struct {
+        int tileHeight, lineHeight;
+    } cases[] = {{400, 17}, {176, 17}, {120, 17}, {90, 13}, {20, 17}, {100, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tileHeight << " px, lines of " << c.lineHeight);
+        const int percent = TileTextPercent(c.tileHeight, c.lineHeight);
+        EXPECT_GE(percent, 40);
+        EXPECT_LE(percent, 100);
+        int used = c.lineHeight * 180 / 100;  // the Retry row
+        for (const TileLineLook& row : kTileLines) {
+            const int lines = row.line == TileLine::Outcome ? 2 : 1;
+            used += c.lineHeight * Shrunk(row.look, percent).percent * lines / 100;
+        }
+        if (percent > 40) {
+            EXPECT_LE(used, c.tileHeight);
+        }
+    }
+    EXPECT_EQ(TileTextPercent(400, 17), 100);
+    EXPECT_EQ(TileTextPercent(20, 17), 40);
 }
 
 // From a step away the slot's name and the outcome are read first: they
@@ -329,7 +585,8 @@ TEST_F(StationControllerTest, TheJournalLineTellsOfAJournalThatTakesNoRowsInRed)
     for (const auto& state : cases) {
         SCOPED_TRACE(state.said);
         StationServices services = Services();
-        services.openJournal = [&state](std::string&) -> std::unique_ptr<Journal> {
+        services.openJournal = [&state](const std::string&,
+                                        std::string&) -> std::unique_ptr<Journal> {
             return std::make_unique<JournalInState>(state.health);
         };
         StationController controller(window, std::move(services));
